@@ -121,10 +121,27 @@ Medida Medir(zarp::TZARPFicha1& doc, HWND host) {
   return m;
 }
 
+// The first view of a new document while no other document is open: it decodes the artwork, which
+// the document then holds for the views made again after it.
+double PrimeiraVisao(HWND host) {
+  const uint32_t alvo = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(host));
+  std::vector<double> tempos;
+  for (int i = 0; i < 15; ++i) {
+    vel::Documento doc;
+    const double t0 = benchwin::Now();
+    doc->AcoplarVisao(alvo);
+    doc->LiberarVisao();
+    tempos.push_back(benchwin::Now() - t0);
+    benchwin::Pump();
+  }
+  return Mediana(tempos);
+}
+
 }  // namespace
 
 int main() {
   HWND host = benchwin::NewHost();
+  const double primeira = PrimeiraVisao(host);
 
   // A new sheet, and one filled in (every region, a description of 9,000 characters).
   vel::Documento nova, amostra;
@@ -138,6 +155,9 @@ int main() {
   for (const auto& [nome, m] : {std::pair{"new", &vazia}, std::pair{"filled in", &cheia}})
     std::printf("  %-10s %8zu %6.2f ms %6.2f ms %6.2f x\n", nome, m->janelas, m->visao, m->piso,
                 m->visao / m->piso);
+  std::printf("  %-10s %8zu %6.2f ms %6.2f ms %6.2f x  (a document's first view: it decodes the "
+              "artwork)\n",
+              "new, first", vazia.janelas, primeira, vazia.piso, primeira / vazia.piso);
   std::printf("native objects the view holds (windows, fonts, brushes, bitmaps): %zu\n",
               cheia.objetos);
   for (const auto& [classe, n] : cheia.porClasse)

@@ -18,6 +18,7 @@
 #include "runtime/Exception.h"
 #include "sistema/VELArte.h"
 #include "sistema/VELlayout.h"
+#include "sistema/VELvisao.h"
 #include "ui/CheckBox.h"
 #include "ui/Edits.h"
 #include "ui/Image.h"
@@ -165,6 +166,14 @@ void RegistrarFiguras() {
   }
 }
 
+// Every artwork picture, decoded (or shared with whoever holds it already).
+std::vector<std::shared_ptr<const ui::TPixels>> FigurasDaArte() {
+  std::vector<std::shared_ptr<const ui::TPixels>> figuras;
+  for (size_t i = 0; i < vel::kFiguras.size(); ++i)
+    figuras.push_back(ui::PictureResource(NomeDaFigura(static_cast<int>(i))));
+  return figuras;
+}
+
 ui::ControlDescription Descrever(const Linha& l, Definicao& d) {
   ui::ControlDescription c{.Create = Classe(l),
                            .Name = l.Referencia(),
@@ -262,6 +271,8 @@ const ui::FormDescription TfrmVELsistema::kDescription{
 TfrmVELsistema::TfrmVELsistema(rt::TComponent* owner, uint32_t acoplarEm)
     : TfrmVisaoFicha(owner, acoplarEm) {
   RegistrarFiguras();
+  if (auto* documento = dynamic_cast<TZARPFicha1*>(owner); documento && documento->Arte.empty())
+    documento->Arte = FigurasDaArte();
   ApplyDescription(kDescription);
   for (const Linha& l : vel::kPagina) {
     // The panel without a name was found by its key while the rows were applied.

@@ -2,11 +2,14 @@
 // datasets and their fields, the values it derives from them, and the plug-in it offers.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "dataset/ZARPDataSet.h"
 #include "db/Field.h"
 #include "ficha/ZARPFicha.h"
+#include "ui/picture/Pixels.h"
 
 namespace zarp {
 
@@ -43,6 +46,11 @@ class TZARPFicha1 : public TZARPFicha {
   // is not one ends the run there with the conversion error, the earlier steps kept. Sums and
   // products wrap at 32 bits; division truncates toward zero.
   void DATAA6CalcFields(db::TDataSet* dataSet);
+
+  // The artwork's decoded pictures, taken by the first view and held to the document's end: the
+  // host makes the view again each time it embeds the sheet, and decoding the artwork (3 MB of
+  // pixels, shared by every view and document) would be most of a new view's own work.
+  std::vector<std::shared_ptr<const ui::TPixels>> Arte;
 
   // One member per dataset and per field (dataset name + field name: DATAA1stamina).
 #define VEL_DATASET(ds) TZARPDataSet* ds = nullptr;

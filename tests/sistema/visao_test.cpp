@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -238,6 +239,17 @@ TEST_F(VelVisao, TheWheelScrollsTheSheetUnlessAMemoHasTheFocus) {
   rolar(stamina, 120);
   EXPECT_EQ(view->VertScrollBar().Position(), 11);
   EXPECT_EQ(stamina.Top(), 125 + 8);
+}
+
+// The host makes a new view each time it embeds the sheet; the artwork is decoded once per
+// document, not once per view.
+TEST_F(VelVisao, AViewMadeAgainShowsTheArtworkItsDocumentDecodedOnce) {
+  std::weak_ptr<const ui::TPixels> arte = Achar<ui::TImage>(u"Image5").Picture();
+  ASSERT_FALSE(arte.expired());
+  doc->LiberarVisao();
+  EXPECT_FALSE(arte.expired()) << "the document let its artwork go with its view";
+  Abrir();
+  EXPECT_EQ(Achar<ui::TImage>(u"Image5").Picture(), arte.lock());
 }
 
 }  // namespace
