@@ -5,6 +5,9 @@
 //
 //   bench_ficha_dll              the table: 10^3 .. 10^6 records, times, ratios, allocations
 //   bench_ficha_dll --memoria N  a fresh process loading N records: working set, peak and stream
+//   bench_ficha_dll --carregar N, --salvar N
+//                                N records loaded (saved) again and again for five seconds, for a
+//                                profiler
 //
 // Allocations are counted in the DLL itself: its imports of the C runtime's heap functions are
 // pointed at counting wrappers, so every allocation of the library (its operator new included)
@@ -314,13 +317,42 @@ int MedirMemoria(int n) {
   return 0;
 }
 
+// For a profiler: loads (or saves) n records over and over for about five seconds, and nothing
+// else once the stream is written.
+int Repetir(const char* o_que, int n) {
+  THost host;
+  const std::vector<std::string> secoes = Secoes(host);
+  const bench::THabilidades lista(n);
+  auto entrada = StreamVazio(0);
+  bench::EscreverFicha(entrada.Get(), secoes, n, lista);
+  const bool salvar = std::strcmp(o_que, "--salvar") == 0;
+  if (salvar) host.Ficha()->CarregarFicha(entrada.Get());
+  int vezes = 0;
+  const double inicio = Agora();
+  while (Agora() - inicio < 5.0) {
+    if (salvar) {
+      auto saida = StreamVazio(entrada->Bytes().size());
+      host.Ficha()->SalvarFicha(saida.Get());
+    } else {
+      host.Ficha()->CarregarFicha(entrada.Get());
+    }
+    ++vezes;
+  }
+  std::printf("%s %d records: %d times, %.2f ms each\n", o_que + 2, n, vezes,
+              (Agora() - inicio) * 1000.0 / vezes);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AddVectoredExceptionHandler(1, MostrarFalha);
   if (argc == 3 && std::strcmp(argv[1], "--memoria") == 0) return MedirMemoria(std::atoi(argv[2]));
+  if (argc == 3 && (std::strcmp(argv[1], "--carregar") == 0 || std::strcmp(argv[1], "--salvar") == 0))
+    return Repetir(argv[1], std::atoi(argv[2]));
   if (argc != 1) {
-    std::fputs("usage: bench_ficha_dll [--memoria RECORDS]\n", stderr);
+    std::fputs("usage: bench_ficha_dll [--memoria RECORDS | --carregar RECORDS | --salvar RECORDS]\n",
+               stderr);
     return 2;
   }
   return Tabela();
