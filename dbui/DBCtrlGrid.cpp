@@ -16,7 +16,7 @@ namespace {
 // them. Controls that show a record's value paint it from the dataset's active record.
 void PaintChildren(ui::TWinControl& control, ui::TCanvas& canvas) {
   for (int i = 0; i < control.ControlCount(); ++i) {
-    auto* child = dynamic_cast<ui::TWinControl*>(control.Controls(i));
+    auto* child = control.Controls(i)->AsWinControl();
     if (!child || !child->Visible()) continue;
     const ui::TRect b = child->BoundsRect();
     if (ui::IsEmpty(ui::Intersect(b, canvas.ClipRect()))) continue;
@@ -33,7 +33,7 @@ void PaintChildren(ui::TWinControl& control, ui::TCanvas& canvas) {
 
 bool HasFocusInside(const ui::TWinControl& control) {
   for (int i = 0; i < control.ControlCount(); ++i) {
-    auto* child = dynamic_cast<const ui::TWinControl*>(control.Controls(i));
+    auto* child = control.Controls(i)->AsWinControl();
     if (child && (child->Focused() || HasFocusInside(*child))) return true;
   }
   return false;
@@ -42,7 +42,7 @@ bool HasFocusInside(const ui::TWinControl& control) {
 // The deepest shown windowed control under a point of `control` (client coordinates), or null.
 ui::TWinControl* ControlAt(ui::TWinControl& control, ui::TPoint pos) {
   for (int i = control.ControlCount() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<ui::TWinControl*>(control.Controls(i));
+    auto* child = control.Controls(i)->AsWinControl();
     if (!child || !child->Visible() || !ui::Contains(child->BoundsRect(), pos)) continue;
     ui::TWinControl* inner = ControlAt(*child, {pos.X - child->Left(), pos.Y - child->Top()});
     return inner ? inner : child;

@@ -73,7 +73,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   for (TControl* p = parent; p; p = p->parent_)
     if (p == this) throw rt::Exception(u"A control cannot be its own parent");
-  auto* self = dynamic_cast<TWinControl*>(this);
+  auto* self = AsWinControl();
   if (self && self->HandleAllocated()) self->DestroyHandle();
   if (parent_) parent_->RemoveControl(this);
   if (parent) {
@@ -217,8 +217,7 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 }
 
 TPoint TControl::ClientToScreen(TPoint point) const {
-  if (auto* self = dynamic_cast<const TWinControl*>(this); self && self->Peer())
-    return self->Peer()->ClientToScreen(point);
+  if (auto* self = AsWinControl(); self && self->Peer()) return self->Peer()->ClientToScreen(point);
   if (!parent_) return point;
   return parent_->ClientToScreen({point.X + left_, point.Y + top_});
 }
@@ -288,7 +287,7 @@ TWinControl::~TWinControl() {
 void TWinControl::DetachChildPeers() {
   TApplication& app = Application();
   for (TControl* c : controls_) {
-    auto* w = dynamic_cast<TWinControl*>(c);
+    auto* w = c->AsWinControl();
     if (!w || !w->peer_) continue;
     w->DetachChildPeers();
     if (app.focused_ == w) app.focused_ = nullptr;
@@ -312,7 +311,7 @@ void TWinControl::DropPeer() {
 void TWinControl::InsertControl(TControl* control) {
   controls_.push_back(control);
   control->parent_ = this;
-  if (auto* w = dynamic_cast<TWinControl*>(control)) tabList_.push_back(w);
+  if (auto* w = control->AsWinControl()) tabList_.push_back(w);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -371,14 +370,14 @@ void TWinControl::CreateHandleTree() {
   // child's creation may add or remove controls, so the index is checked on every step.
   for (size_t i = controls_.size(); i-- > 0;) {
     if (i >= controls_.size()) continue;
-    if (auto* w = dynamic_cast<TWinControl*>(controls_[i]); w && !w->peer_) w->CreateHandleTree();
+    if (auto* w = controls_[i]->AsWinControl(); w && !w->peer_) w->CreateHandleTree();
   }
 }
 
 void TWinControl::DestroyHandle() {
   if (!peer_) return;
   for (TControl* c : controls_)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
+    if (auto* w = c->AsWinControl()) w->DestroyHandle();
   TApplication& app = Application();
   if (app.focused_ == this) app.focused_ = nullptr;
   HandleDestroying();

@@ -168,6 +168,12 @@ class TControl : public rt::TComponent {
   virtual void Invalidate();
   // Whether this control paints on its container instead of having a window.
   virtual bool IsGraphic() const { return false; }
+  // This control as a windowed control, or null. The walks over a container's children use it
+  // instead of a dynamic_cast, which under the Windows runtime compares type names as strings,
+  // base by base: placing each new window among its siblings took the VEL view some 87,000
+  // string comparisons.
+  virtual TWinControl* AsWinControl() { return nullptr; }
+  virtual const TWinControl* AsWinControl() const { return nullptr; }
 
   // Sends the control one of the portable messages of ui/Types.h; unknown messages return 0.
   virtual intptr_t Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam);
@@ -244,6 +250,9 @@ class TWinControl : public TControl {
   void SetTabOrder(int value);
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool value) { tabStop_ = value; }
+
+  TWinControl* AsWinControl() override { return this; }
+  const TWinControl* AsWinControl() const override { return this; }
 
   // The kind of native window this control needs (see ui/Backend.h).
   virtual const PeerKind& Kind() const;

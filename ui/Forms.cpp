@@ -293,7 +293,7 @@ void TForm::ApplyControl(const ControlDescription& row) {
   if (row.Cursor) c->SetCursor(*row.Cursor);
   if (row.Flags) c->SetStoredFlags(row.Flags);
   if (row.TabOrder) {
-    auto* w = dynamic_cast<TWinControl*>(c);
+    auto* w = c->AsWinControl();
     if (!w) throw rt::Exception(u"Control '" + name + u"' takes no tab order");
     w->SetRequestedTabOrder(*row.TabOrder);
   }

@@ -70,7 +70,7 @@ void TPopupMenu::PopupFor(TControl& control, TPoint screen) {
   }
   // The window the menu belongs to: the control's own or its container's.
   TControl* c = &control;
-  while (c && !dynamic_cast<TWinControl*>(c)) c = c->Parent();
+  while (c && !c->AsWinControl()) c = c->Parent();
   if (!c) return;
   auto& owner = static_cast<TWinControl&>(*c);
   owner.HandleNeeded();

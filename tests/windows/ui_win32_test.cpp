@@ -191,6 +191,26 @@ TEST_F(Win32Layer, ControlsShareFontsAndBrushesOfTheSameValue) {
   EXPECT_EQ(after.Brushes, before.Brushes);
 }
 
+// Extents are remembered by font and text: asking again gives the same answer, a font of another
+// height or a text one character longer or shorter is measured for itself, and no font is left
+// behind. (The prefix's fonts stand in for faces it lacks, so faces and styles may measure alike.)
+TEST_F(Win32Layer, TextExtentsAreRememberedByFontAndText) {
+  ui::GraphicsPart& g = ui::CurrentBackend().Graphics();
+  const ui::TFont base{u"Tahoma", -11, ui::clWindowText, 0};
+  ui::TFont taller = base;
+  taller.Height = -24;
+  const ui::TSize first = g.TextExtent(base, u"Cap. Carga");
+  EXPECT_GT(first.Width, 0);
+  EXPECT_EQ(g.TextExtent(base, u"Cap. Carga").Width, first.Width);
+  EXPECT_LT(g.TextExtent(base, u"Cap. Carg").Width, first.Width);
+  EXPECT_GT(g.TextExtent(base, u"Cap. CargaW").Width, first.Width);
+  EXPECT_GT(g.TextExtent(taller, u"Cap. Carga").Height, first.Height);
+  EXPECT_GT(g.TextExtent(taller, u"Cap. Carga").Width, first.Width);
+  EXPECT_EQ(g.TextExtent(base, u"").Height, first.Height);
+  EXPECT_EQ(g.TextExtent(base, u"").Width, 0);
+  EXPECT_EQ(ui::CurrentBackend().NativeObjectCount(), objects);
+}
+
 TEST_F(Win32Layer, AThousandViewsLeaveNoNativeObjectAndNoWindow) {
   for (int i = 0; i < 1000; ++i) {
     auto view = NewView();

@@ -316,7 +316,7 @@ std::vector<PaintOp> OffscreenBackend::Paint(const TWinControl& container) {
   }
   const_cast<TWinControl&>(container).WndPaint(canvas);
   for (int i = 0; i < container.ControlCount(); ++i) {
-    auto* child = dynamic_cast<const TWinControl*>(container.Controls(i));
+    auto* child = container.Controls(i)->AsWinControl();
     const OffscreenPeer* cp = child ? PeerOf(*child) : nullptr;
     if (cp && cp->Visible()) ops.push_back({PaintOp::Child, cp->Bounds(), 0, {}, 0, child});
   }
@@ -334,7 +334,7 @@ TPixels OffscreenBackend::Render(const TWinControl& container) {
   peer->PaintBackground(canvas);
   const_cast<TWinControl&>(container).WndPaint(canvas);
   for (int i = 0; i < container.ControlCount(); ++i) {
-    auto* child = dynamic_cast<const TWinControl*>(container.Controls(i));
+    auto* child = container.Controls(i)->AsWinControl();
     const OffscreenPeer* cp = child ? PeerOf(*child) : nullptr;
     if (!cp || !cp->Visible()) continue;
     const TPixels inner = Render(*child);
@@ -389,7 +389,7 @@ OffscreenPeer* HitTest(OffscreenPeer* window, TPoint& pos) {
   OffscreenBackend& backend = Current();
   TWinControl& c = window->Control();
   for (int i = c.ControlCount() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<TWinControl*>(c.Controls(i));
+    auto* child = c.Controls(i)->AsWinControl();
     OffscreenPeer* cp = child ? backend.PeerOf(*child) : nullptr;
     if (!cp || !cp->Visible() || !Contains(cp->Bounds(), pos)) continue;
     pos = {pos.X - cp->Bounds().Left, pos.Y - cp->Bounds().Top};

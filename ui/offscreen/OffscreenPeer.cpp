@@ -60,7 +60,7 @@ void OffscreenPeer::Sync(Aspect aspect) {
 void OffscreenPeer::ScrollChildren(int, int) {
   // The portable side has moved every child already: place the child windows where it says.
   for (int i = 0; i < control_.ControlCount(); ++i)
-    if (auto* w = dynamic_cast<TWinControl*>(control_.Controls(i)))
+    if (auto* w = control_.Controls(i)->AsWinControl())
       if (OffscreenPeer* child = backend_.PeerOf(*w)) child->bounds_ = w->BoundsRect();
   Invalidate(control_.ClientRect());
 }

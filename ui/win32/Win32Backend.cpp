@@ -174,6 +174,23 @@ int Win32Backend::ShowMessageBox(std::u16string_view text, std::u16string_view c
 }
 
 TSize Win32Backend::TextExtent(const TFont& font, std::u16string_view text) {
+  // The key: the font's face, height, style and character set, then the text.
+  std::u16string key = font.Name;
+  key += u'\0';
+  key += static_cast<char16_t>(font.Height & 0xFFFF);
+  key += static_cast<char16_t>(static_cast<uint32_t>(font.Height) >> 16);
+  key += static_cast<char16_t>(font.Style);
+  key += static_cast<char16_t>(font.Charset);
+  key += text;
+  if (auto it = extents_.find(key); it != extents_.end()) return it->second;
+  constexpr size_t kMostExtents = 4096;  // a bound for a process that measures endless texts
+  if (extents_.size() >= kMostExtents) extents_.clear();
+  const TSize size = MeasureText(font, text);
+  extents_.emplace(std::move(key), size);
+  return size;
+}
+
+TSize Win32Backend::MeasureText(const TFont& font, std::u16string_view text) {
   GdiRef f = gdi_.Font(font);
   if (!measuring_) measuring_ = CreateCompatibleDC(nullptr);
   HDC dc = measuring_ ? measuring_ : GetDC(nullptr);

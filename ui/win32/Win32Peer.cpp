@@ -131,7 +131,7 @@ void Win32Peer::PlaceAmongSiblings() {
       later = true;
       continue;
     }
-    auto* w = dynamic_cast<TWinControl*>(c);
+    auto* w = c->AsWinControl();
     if (!w || !w->HandleAllocated()) continue;
     if (later)
       above = reinterpret_cast<HWND>(w->CurrentHandle());
@@ -203,7 +203,7 @@ void Win32Peer::ScrollChildren(int, int) {
   TWinControl& c = *control_;
   HDWP batch = BeginDeferWindowPos(c.ControlCount());
   for (int i = 0; i < c.ControlCount(); ++i) {
-    auto* child = dynamic_cast<TWinControl*>(c.Controls(i));
+    auto* child = c.Controls(i)->AsWinControl();
     if (!child || !child->HandleAllocated()) continue;
     HWND h = reinterpret_cast<HWND>(child->CurrentHandle());
     const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;

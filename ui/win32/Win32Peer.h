@@ -171,6 +171,7 @@ class Win32Backend final : public Backend, public ScreenPart, public GraphicsPar
 
  private:
   void RegisterClasses();
+  TSize MeasureText(const TFont& font, std::u16string_view text);
 
   std::unordered_map<HWND, Win32Peer*> peers_;
   std::unordered_map<HWND, WNDPROC> systemProcs_;
@@ -180,6 +181,10 @@ class Win32Backend final : public Backend, public ScreenPart, public GraphicsPar
   // Text is measured in a memory DC of the screen's kind, held for the backend's life: a screen
   // DC taken per measurement costs a round trip to the window server under Wine.
   HDC measuring_ = nullptr;
+  // What was measured, by font and text. A view measures every caption of its labels, and each
+  // measurement would make and delete its font (a font no window holds is not kept), so a view
+  // made again measures nothing. The extents of a font's text do not change within a process.
+  std::unordered_map<std::u16string, TSize> extents_;
   GdiCache gdi_;
   HINSTANCE instance_ = nullptr;
   bool registered_ = false;
