@@ -1,7 +1,9 @@
 // bench_visao_win: creating, embedding and destroying the VEL sheet's view in a host window under
 // Windows (Wine), beside the floor of the same native windows created bare with CreateWindowEx in
 // the same run: the same classes, styles, rectangles and parents, no fonts, texts or behaviour.
-// Prints per-run medians, the ratio, and the native windows and GDI objects the view holds.
+// A second floor also gives each system control the text the view's control shows (a filled-in
+// sheet's edits lay out their texts, which bare windows never do).
+// Prints per-run medians, the ratios, and the native windows and GDI objects the view holds.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,8 +21,9 @@ namespace {
 struct Janela {
   std::wstring classe;
   DWORD estilo, estiloEx;
-  RECT r;   // in the parent's client coordinates
-  int pai;  // index of the parent in the list; -1: the host window
+  RECT r;              // in the parent's client coordinates
+  int pai;             // index of the parent in the list; -1: the host window
+  std::wstring texto;  // a system control's text
 };
 
 struct Coleta {
@@ -38,9 +41,12 @@ BOOL CALLBACK Coletar(HWND hwnd, LPARAM p) {
   GetWindowRect(hwnd, &r);
   MapWindowPoints(HWND_DESKTOP, pai, reinterpret_cast<POINT*>(&r), 2);
   const auto it = c->indices.find(pai);
+  std::wstring texto(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  texto.resize(
+      static_cast<size_t>(GetWindowTextW(hwnd, texto.data(), static_cast<int>(texto.size()))));
   c->lista->push_back({classe, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
                        static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), r,
-                       it == c->indices.end() ? -1 : it->second});
+                       it == c->indices.end() ? -1 : it->second, std::move(texto)});
   c->indices[hwnd] = static_cast<int>(c->lista->size()) - 1;
   return TRUE;
 }
@@ -60,8 +66,9 @@ bool Sistema(const std::wstring& classe) {
 }
 
 // The floor: the same windows, created bare. Windows of the toolkit's own classes become
-// windows of a plain class with the default window procedure.
-void CriarPiso(HWND host, const std::vector<Janela>& arvore) {
+// windows of a plain class with the default window procedure. With `textos`, each system control
+// then takes its text.
+void CriarPiso(HWND host, const std::vector<Janela>& arvore, bool textos) {
   std::vector<HWND> criadas(arvore.size());
   for (size_t i = 0; i < arvore.size(); ++i) {
     const Janela& j = arvore[i];
@@ -72,6 +79,8 @@ void CriarPiso(HWND host, const std::vector<Janela>& arvore) {
                         j.r.left, j.r.top, j.r.right - j.r.left, j.r.bottom - j.r.top,
                         raiz ? host : criadas[static_cast<size_t>(j.pai)], nullptr,
                         GetModuleHandleW(nullptr), nullptr);
+    if (textos && Sistema(j.classe) && !j.texto.empty())
+      SetWindowTextW(criadas[i], j.texto.c_str());
   }
   if (!criadas.empty()) ShowWindow(criadas[0], SW_SHOW);
   if (!criadas.empty()) DestroyWindow(criadas[0]);
@@ -83,7 +92,7 @@ double Mediana(std::vector<double> v) {
 }
 
 struct Medida {
-  double visao, piso;
+  double visao, piso, pisoTextos;
   size_t janelas, objetos;
   std::map<std::wstring, int> porClasse;
 };
@@ -104,7 +113,7 @@ Medida Medir(zarp::TZARPFicha1& doc, HWND host) {
   for (const Janela& j : arvore) ++m.porClasse[Sistema(j.classe) ? j.classe : L"(own class)"];
 
   constexpr int kRodadas = 15;
-  std::vector<double> visao, piso;
+  std::vector<double> visao, piso, pisoTextos;
   for (int i = 0; i < kRodadas; ++i) {
     double t0 = benchwin::Now();
     doc.AcoplarVisao(alvo);
@@ -112,12 +121,17 @@ Medida Medir(zarp::TZARPFicha1& doc, HWND host) {
     visao.push_back(benchwin::Now() - t0);
     benchwin::Pump();
     t0 = benchwin::Now();
-    CriarPiso(host, arvore);
+    CriarPiso(host, arvore, false);
     piso.push_back(benchwin::Now() - t0);
+    benchwin::Pump();
+    t0 = benchwin::Now();
+    CriarPiso(host, arvore, true);
+    pisoTextos.push_back(benchwin::Now() - t0);
     benchwin::Pump();
   }
   m.visao = Mediana(visao);
   m.piso = Mediana(piso);
+  m.pisoTextos = Mediana(pisoTextos);
   return m;
 }
 
@@ -149,15 +163,18 @@ int main() {
   const Medida vazia = Medir(*nova, host);
   const Medida cheia = Medir(*amostra, host);
 
-  std::printf("VEL view: create + embed + destroy, 15 runs (median), beside the floor of the same\n"
-              "native windows created bare\n");
-  std::printf("  %-10s %8s %9s %9s %7s\n", "sheet", "windows", "view", "floor", "ratio");
+  std::printf(
+      "VEL view: create + embed + destroy, 15 runs (median), beside the floor of the same\n"
+      "native windows created bare, and bare but with the view's texts\n");
+  std::printf("  %-10s %8s %9s %9s %7s %12s %7s\n", "sheet", "windows", "view", "floor", "ratio",
+              "with texts", "ratio");
   for (const auto& [nome, m] : {std::pair{"new", &vazia}, std::pair{"filled in", &cheia}})
-    std::printf("  %-10s %8zu %6.2f ms %6.2f ms %6.2f x\n", nome, m->janelas, m->visao, m->piso,
-                m->visao / m->piso);
-  std::printf("  %-10s %8zu %6.2f ms %6.2f ms %6.2f x  (a document's first view: it decodes the "
-              "artwork)\n",
-              "new, first", vazia.janelas, primeira, vazia.piso, primeira / vazia.piso);
+    std::printf("  %-10s %8zu %6.2f ms %6.2f ms %6.2f x %9.2f ms %6.2f x\n", nome, m->janelas,
+                m->visao, m->piso, m->visao / m->piso, m->pisoTextos, m->visao / m->pisoTextos);
+  std::printf(
+      "  %-10s %8zu %6.2f ms %6.2f ms %6.2f x  (a document's first view: it decodes the "
+      "artwork)\n",
+      "new, first", vazia.janelas, primeira, vazia.piso, primeira / vazia.piso);
   std::printf("native objects the view holds (windows, fonts, brushes, bitmaps): %zu\n",
               cheia.objetos);
   for (const auto& [classe, n] : cheia.porClasse)
