@@ -150,6 +150,32 @@ int64_t LerInteiro(const uint8_t* p, TKind k) {
   }
 }
 
+// Copies n bytes. A short text is copied in a few fixed-size moves that the compiler makes
+// inline: some C runtimes' memcpy costs more per call than such a text takes to copy, and a load
+// copies every text it stores.
+void CopiarBytes(uint8_t* d, const char* s, size_t n) {
+  if (n > 64) {
+    std::memcpy(d, s, n);
+  } else if (n >= 32) {
+    std::memcpy(d, s, 32);
+    std::memcpy(d + n - 32, s + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 2);
+    std::memcpy(d + n - 2, s + n - 2, 2);
+  } else if (n) {
+    d[0] = static_cast<uint8_t>(s[0]);
+  }
+}
+
 // Bytes of the encoding of a value seen in place (a wide text's bytes are its units).
 size_t TamanhoCodificado(const db::TStoredValue& v) {
   const TKind k = KindDe(v.type);
@@ -171,7 +197,7 @@ uint8_t* Codificar(uint8_t* p, const db::TStoredValue& v) {
       const size_t n = k == kUString ? v.text.size() / 2 : v.text.size();
       const size_t bytes = k == kUString ? 2 * n : n;
       p = EscreverComprimento(p, n);
-      if (bytes) std::memcpy(p, v.text.data(), bytes);
+      CopiarBytes(p, v.text.data(), bytes);
       return p + bytes;
     }
     case kMarcado:
