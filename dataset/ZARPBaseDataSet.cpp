@@ -207,6 +207,23 @@ void TZCustomDataSet::GravarDireto(const db::TField* field, const db::TStoredVal
     v.text = TextoGuardado(field, valor.text);
 }
 
+void TZCustomDataSet::GravarTextoDireto(const db::TField* field, std::string_view texto) {
+  const int campo = field->FieldNo() - 1;
+  if (campo < 0 || static_cast<size_t>(campo) >= FValoresDiretos.size()) return;
+  // Member by member: the slot is read again only when the record is appended.
+  db::TStoredValue& v = FValoresDiretos[static_cast<size_t>(campo)];
+  v.type = rt::varString;
+  v.text = field->DataType() == TFieldType::ftString ? TextoGuardado(field, texto) : texto;
+}
+
+void TZCustomDataSet::GravarInteiroDireto(const db::TField* field, uint16_t tipo, int64_t valor) {
+  const int campo = field->FieldNo() - 1;
+  if (campo < 0 || static_cast<size_t>(campo) >= FValoresDiretos.size()) return;
+  db::TStoredValue& v = FValoresDiretos[static_cast<size_t>(campo)];
+  v.type = tipo;
+  v.integer = valor;
+}
+
 void TZCustomDataSet::AnexarDireto() {
   // As a post: whatever an underlying source still has comes first, asked once per run of
   // appends (ConcluirDireto ends it).

@@ -126,6 +126,10 @@ class TZCustomDataSet : public db::TDataSet {
   // prepared it (db::TField::PrepareValue), or null; a text is kept to the field's Size, as
   // every write keeps it, and its bytes must stay where they are until the record is appended.
   void GravarDireto(const db::TField* field, const db::TStoredValue& valor);
+  // The same for a text of a text field, as the field prepared it (db::TStringField's
+  // AssignedText), and for a whole number of the field's stored kind `tipo`, checked by the field.
+  void GravarTextoDireto(const db::TField* field, std::string_view texto);
+  void GravarInteiroDireto(const db::TField* field, uint16_t tipo, int64_t valor);
   // Stores the record built as a post of an insert stores its record, and makes it current.
   void AnexarDireto();
   // After the appends: the window moves onto the current record, as after a post.
