@@ -113,6 +113,11 @@ class TZCustomDataSet : public db::TDataSet {
   // Text, whole-number, boolean and float fields: their values are stored as the fields answer
   // them. The other kinds convert on the way out, and answer false here.
   bool StoredFieldValue(const db::TField* field, db::TStoredValue& value) override;
+  // StoredFieldValue of each of `n` fields of the current record, reading the record once (for a
+  // writer that walks many records): emLugar[i] says what StoredFieldValue answers for fields[i],
+  // and valores[i] is then its value.
+  void StoredFieldValues(const db::TField* const* fields, size_t n, db::TStoredValue* valores,
+                         bool* emLugar);
   // Any bookmark holding at least one byte; it is not checked against the records.
   bool BookmarkValid(const db::TBookmark& bookmark) override;
 
@@ -214,6 +219,7 @@ class TZCustomDataSet : public db::TDataSet {
   // Stores a record built for a posted insert at the end, and makes it current.
   void ArmazenarInsercao(TBufferRecord& copia);
   TBufferRecord FRegistroBusca;  // scratch record of the fetch-on-demand path
+  std::vector<db::TStoredValue> FValoresLidos;  // StoredFieldValues' scratch, by value
   // The values of the record a direct append is building, by field; their texts are the
   // caller's until the record is appended.
   std::vector<db::TStoredValue> FValoresDiretos;

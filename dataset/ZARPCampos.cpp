@@ -306,15 +306,15 @@ int TCampos::Count() const {
   return n;
 }
 
-bool TCampos::Ler(int i, db::TStoredValue& valor) const {
-  const size_t inicio = Inicio(i);
-  if (inicio == kNenhum) return false;
-  const uint8_t* p = dados_ + inicio;
+namespace {
+
+// The value whose encoding starts at p, seen in place.
+void Decodificar(const uint8_t* p, db::TStoredValue& valor) {
   const auto k = static_cast<TKind>(p[0]);
   valor = db::TStoredValue{};
   if (k == kMarcado) {
     valor.type = static_cast<uint16_t>(p[1] | p[2] << 8);
-    return true;
+    return;
   }
   valor.type = kDescricoes[k].code;
   if (Inteiro(k)) {
@@ -326,7 +326,22 @@ bool TCampos::Ler(int i, db::TStoredValue& valor) const {
     const uint8_t* texto = LerComprimento(p + 1, n);
     valor.text = std::string_view(reinterpret_cast<const char*>(texto), k == kUString ? 2 * n : n);
   }
+}
+
+}  // namespace
+
+bool TCampos::Ler(int i, db::TStoredValue& valor) const {
+  const size_t inicio = Inicio(i);
+  if (inicio == kNenhum) return false;
+  Decodificar(dados_ + inicio, valor);
   return true;
+}
+
+int TCampos::LerTodos(db::TStoredValue* valores, int max) const {
+  int n = 0;
+  for (size_t p = 0; p < tamanho_ && n < max; p += Tamanho(dados_ + p))
+    Decodificar(dados_ + p, valores[n++]);
+  return n;
 }
 
 rt::Variant TCampos::Valor(int i) const {

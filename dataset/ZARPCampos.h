@@ -78,6 +78,8 @@ class TCampos {
 
   // Value i in place; false when there is no value i.
   bool Ler(int i, db::TStoredValue& valor) const;
+  // The first values in place, at most `max` of them, in one walk of the block; answers how many.
+  int LerTodos(db::TStoredValue* valores, int max) const;
   // Value i as a variant of its kind (null when there is no value i).
   rt::Variant Valor(int i) const;
 

@@ -1,6 +1,7 @@
 // Saving, loading and clearing a sheet document's datasets, one stream section per dataset.
 #include "ficha/ZARPPersistencia.h"
 
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -55,8 +56,18 @@ void EscreverSecao(TZARPDataSet& ds, IZARPStream* stream) {
   int32_t n = 0;
   const int32_t ultimo = ds.RecNo();
   ds.First();
+  // Each record's values are read in place in one go; a field whose value the dataset cannot
+  // hand over so is written from its own value.
+  std::vector<db::TStoredValue> valores(campos.size());
+  std::unique_ptr<bool[]> emLugar(new bool[campos.size()]);
   while (!ds.Eof()) {
-    for (const db::TField* f : campos) EscreverValorCampo(stream, *f);
+    ds.StoredFieldValues(campos.data(), campos.size(), valores.data(), emLugar.get());
+    for (size_t i = 0; i < campos.size(); ++i) {
+      if (emLugar[i])
+        EscreverValorArmazenado(stream, valores[i]);
+      else
+        EscreverValorCampo(stream, *campos[i]);
+    }
     ++n;
     ds.Next();
   }
@@ -243,8 +254,8 @@ size_t LerEmMao(const uint8_t* p, size_t n, const std::vector<TColunaRapida>& pl
         falta = pos + static_cast<size_t>(tamanho);
         return 0;
       }
-      l.texto = std::string_view(reinterpret_cast<const char*>(p + pos),
-                                 static_cast<size_t>(tamanho));
+      l.texto =
+          std::string_view(reinterpret_cast<const char*>(p + pos), static_cast<size_t>(tamanho));
       pos += static_cast<size_t>(tamanho);
       continue;
     }

@@ -85,8 +85,9 @@ void EscreverTexto(IZARPStream* stream, const rt::Variant& v) {
     EscreverString(stream, v.AsString());
 }
 
-// The value as the dataset holds it, of the field's own kind: nothing is copied or converted.
-void EscreverArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
+}  // namespace
+
+void EscreverValorArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
   if (v.type == rt::varNull) {
     stream->Write(&kAusente, 1);
     return;
@@ -117,13 +118,11 @@ void EscreverArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
   }
 }
 
-}  // namespace
-
 void EscreverValorCampo(IZARPStream* stream, const db::TField& field) {
   // Read in place where the dataset can; otherwise the field's own value.
   db::TStoredValue armazenado;
   if (field.DataSet() && field.DataSet()->StoredFieldValue(&field, armazenado)) {
-    EscreverArmazenado(stream, armazenado);
+    EscreverValorArmazenado(stream, armazenado);
     return;
   }
   const rt::Variant v = field.AsVariant();

@@ -19,7 +19,8 @@
 
 namespace db {
 class TField;
-}
+struct TStoredValue;
+}  // namespace db
 
 namespace zarp {
 
@@ -57,6 +58,9 @@ void EscreverString(IZARPStream* stream, std::string_view texto);
 // The current value of one field of its dataset's current record: a presence byte, then the
 // encoding of the field's column code. Blob fields write their content as a string.
 void EscreverValorCampo(IZARPStream* stream, const db::TField& field);
+// A field's value as its dataset holds it in place (db::TDataSet::StoredFieldValue), of the
+// field's own kind: what EscreverValorCampo writes for it, with nothing copied or converted.
+void EscreverValorArmazenado(IZARPStream* stream, const db::TStoredValue& valor);
 // One value labelled with `tipo`: a presence byte, then the code's encoding (nothing for a code
 // without one). The field writer above and the sheet tool share it.
 void EscreverValor(IZARPStream* stream, uint16_t tipo, const rt::Variant& valor);
