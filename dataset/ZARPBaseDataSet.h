@@ -31,11 +31,13 @@ using TMStreamArray = TVetor<std::unique_ptr<TZMemoryStream>>;
 // Calculados the calculated ones (slot Offset), Blobs one stream or none per blob field (slot
 // Offset).
 struct TBufferRecord {
+  // The record number lies in the values' spare bytes: a stored record costs four pointers.
+  [[no_unique_address]] TCampos Campos;
   int32_t RecNo = 0;
-  TCampos Campos;
   TVariantArray Calculados;
   TMStreamArray Blobs;
 };
+static_assert(sizeof(void*) != 8 || sizeof(TBufferRecord) == 32);
 
 // The growable record array: its capacity grows to capacity + capacity div 2 + 1 and never
 // shrinks before the dataset closes. Slots past the count are spare. The slots live in chunks,

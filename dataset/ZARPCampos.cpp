@@ -253,15 +253,35 @@ void TArenaCampos::Esvaziar() {
   for (const TPedaco& p : pedacos_) reservado_ += p.tamanho;
 }
 
+size_t TCampos::Capacidade() const {
+  uint32_t c;
+  std::memcpy(&c, dados_ - kCabeca, 4);
+  return c;
+}
+
+uint8_t* TCampos::NovoBloco(size_t capacidade) {
+  if (capacidade > kMaxBytesCampos) throw std::length_error("record too large");
+  auto* bloco = new uint8_t[kCabeca + capacidade];
+  const auto c = static_cast<uint32_t>(capacidade);
+  std::memcpy(bloco, &c, 4);
+  return bloco + kCabeca;
+}
+
+void TCampos::Liberar() {
+  if (proprio_) delete[](dados_ - kCabeca);
+}
+
+void TCampos::Adotar(uint8_t* novo) {
+  Liberar();
+  dados_ = novo;
+  proprio_ = 1;
+}
+
 void TCampos::Reservar(size_t n, size_t manter) {
   if (n <= Espaco()) return;
-  // No record holds more than a 32-bit size: texts are at most a field's Size each.
-  if (n > UINT32_MAX) throw std::length_error("record too large");
-  auto* novo = new uint8_t[n];
+  uint8_t* novo = NovoBloco(n);
   if (manter) std::memcpy(novo, dados_, manter);
-  if (capacidade_) delete[] dados_;
-  dados_ = novo;
-  capacidade_ = static_cast<uint32_t>(n);
+  Adotar(novo);
 }
 
 void TCampos::Inicializar(int n) {
@@ -279,8 +299,11 @@ void TCampos::Atribuir(const TCampos& o) {
 
 void TCampos::Trocar(TCampos& o) noexcept {
   std::swap(dados_, o.dados_);
-  std::swap(tamanho_, o.tamanho_);
-  std::swap(capacidade_, o.capacidade_);
+  const uint32_t tamanho = tamanho_, proprio = proprio_;
+  tamanho_ = o.tamanho_;
+  proprio_ = o.proprio_;
+  o.tamanho_ = tamanho;
+  o.proprio_ = proprio;
 }
 
 TCampos TCampos::Compacto(TArenaCampos& arena) const {
@@ -377,15 +400,14 @@ void TCampos::Substituir(int i, size_t n, F&& escrever) {
   const size_t total = tamanho_ - antigo + n;
   if (total > Espaco()) {
     // A new block: what comes before, the new value, what comes after.
-    const size_t capacidade = std::max<size_t>(total, capacidade_ + capacidade_ / 2);
-    if (capacidade > UINT32_MAX) throw std::length_error("record too large");
-    auto* novo = new uint8_t[capacidade];
+    const size_t atual = proprio_ ? Capacidade() : 0;
+    const size_t capacidade =
+        std::min(std::max<size_t>(total, atual + atual / 2), std::max(total, kMaxBytesCampos));
+    uint8_t* novo = NovoBloco(capacidade);
     std::memcpy(novo, dados_, inicio);
     escrever(novo + inicio);
     std::memcpy(novo + inicio + n, dados_ + inicio + antigo, resto);
-    if (capacidade_) delete[] dados_;
-    dados_ = novo;
-    capacidade_ = static_cast<uint32_t>(capacidade);
+    Adotar(novo);
   } else {
     uint8_t* p = dados_;
     if (n != antigo) std::memmove(p + inicio + n, p + inicio + antigo, resto);
@@ -436,7 +458,7 @@ TCampos TCampos::Montar(TArenaCampos& arena, const db::TStoredValue* valores, in
   if (n <= 0) return c;
   size_t total = 0;
   for (int i = 0; i < n; ++i) total += TamanhoCodificado(valores[i]);
-  if (total > UINT32_MAX) throw std::length_error("record too large");
+  if (total > kMaxBytesCampos) throw std::length_error("record too large");
   uint8_t* p = arena.Alocar(total);
   c.dados_ = p;
   for (int i = 0; i < n; ++i) p = Codificar(p, valores[i]);
