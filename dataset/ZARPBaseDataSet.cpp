@@ -1,6 +1,7 @@
 // The record-buffer dataset's storage and cursor.
 #include "dataset/ZARPBaseDataSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -207,6 +208,23 @@ void TZCustomDataSet::GravarDireto(const db::TField* field, const db::TStoredVal
     v.text = TextoGuardado(field, valor.text);
 }
 
+void TZCustomDataSet::GravarTextoDireto(const db::TField* field, std::string_view texto) {
+  const int campo = field->FieldNo() - 1;
+  if (campo < 0 || static_cast<size_t>(campo) >= FValoresDiretos.size()) return;
+  // Member by member: the slot is read again only when the record is appended.
+  db::TStoredValue& v = FValoresDiretos[static_cast<size_t>(campo)];
+  v.type = rt::varString;
+  v.text = field->DataType() == TFieldType::ftString ? TextoGuardado(field, texto) : texto;
+}
+
+void TZCustomDataSet::GravarInteiroDireto(const db::TField* field, uint16_t tipo, int64_t valor) {
+  const int campo = field->FieldNo() - 1;
+  if (campo < 0 || static_cast<size_t>(campo) >= FValoresDiretos.size()) return;
+  db::TStoredValue& v = FValoresDiretos[static_cast<size_t>(campo)];
+  v.type = tipo;
+  v.integer = valor;
+}
+
 void TZCustomDataSet::AnexarDireto() {
   // As a post: whatever an underlying source still has comes first, asked once per run of
   // appends (ConcluirDireto ends it).
@@ -366,7 +384,11 @@ bool TZCustomDataSet::GetFieldData(const db::TField* field, void* buffer) {
   }
 }
 
-bool TZCustomDataSet::StoredFieldValue(const db::TField* field, db::TStoredValue& value) {
+namespace {
+
+// Whether the stored values of a field are of the kind its AsVariant answers: physical fields of
+// the kinds that every write stores as they are.
+bool ArmazenadoComoAFieldResponde(const db::TField* field) {
   if (field->FieldKind() != db::TFieldKind::fkData || field->FieldNo() <= 0) return false;
   switch (field->DataType()) {
     case TFieldType::ftString:
@@ -376,18 +398,52 @@ bool TZCustomDataSet::StoredFieldValue(const db::TField* field, db::TStoredValue
     case TFieldType::ftBoolean:
     case TFieldType::ftFloat:
     case TFieldType::ftLargeint:
-      break;
+      return true;
     default:
       return false;
   }
-  value = db::TStoredValue{};
-  TBufferRecord* r = RegistroAtivo();
-  if (!r || !r->Campos.Ler(field->FieldNo() - 1, value) || value.type == rt::varEmpty) {
-    value.type = rt::varNull;
+}
+
+// StoredFieldValue's answer for a value read (or not) from the record: an absent or empty value
+// is null; anything not of the field's own kind is left to the field to convert.
+bool ValorEmLugar(const db::TField* field, bool lido, db::TStoredValue& value) {
+  if (!lido || value.type == rt::varEmpty) {
+    value = db::TStoredValue{};
     return true;
   }
-  // Every write stores the field's own kind; anything else is left to the field to convert.
   return value.type == rt::varNull || value.type == TipoVariantDoCampo(field->DataType());
+}
+
+}  // namespace
+
+bool TZCustomDataSet::StoredFieldValue(const db::TField* field, db::TStoredValue& value) {
+  if (!ArmazenadoComoAFieldResponde(field)) return false;
+  value = db::TStoredValue{};
+  TBufferRecord* r = RegistroAtivo();
+  return ValorEmLugar(field, r && r->Campos.Ler(field->FieldNo() - 1, value), value);
+}
+
+void TZCustomDataSet::StoredFieldValues(const db::TField* const* fields, size_t n,
+                                        db::TStoredValue* valores, bool* emLugar) {
+  TBufferRecord* r = RegistroAtivo();
+  int lidos = 0;
+  if (r) {
+    // Up to the last value any of the fields names.
+    int ultimo = 0;
+    for (size_t i = 0; i < n; ++i) ultimo = std::max(ultimo, fields[i]->FieldNo());
+    if (FValoresLidos.size() < static_cast<size_t>(ultimo))
+      FValoresLidos.resize(static_cast<size_t>(ultimo));
+    lidos = r->Campos.LerTodos(FValoresLidos.data(), ultimo);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const db::TField* f = fields[i];
+    emLugar[i] = ArmazenadoComoAFieldResponde(f);
+    if (!emLugar[i]) continue;
+    const int campo = f->FieldNo() - 1;
+    const bool lido = campo < lidos;
+    if (lido) valores[i] = FValoresLidos[static_cast<size_t>(campo)];
+    emLugar[i] = ValorEmLugar(f, lido, valores[i]);
+  }
 }
 
 namespace {

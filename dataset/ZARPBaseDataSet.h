@@ -31,11 +31,13 @@ using TMStreamArray = TVetor<std::unique_ptr<TZMemoryStream>>;
 // Calculados the calculated ones (slot Offset), Blobs one stream or none per blob field (slot
 // Offset).
 struct TBufferRecord {
+  // The record number lies in the values' spare bytes: a stored record costs four pointers.
+  [[no_unique_address]] TCampos Campos;
   int32_t RecNo = 0;
-  TCampos Campos;
   TVariantArray Calculados;
   TMStreamArray Blobs;
 };
+static_assert(sizeof(void*) != 8 || sizeof(TBufferRecord) == 32);
 
 // The growable record array: its capacity grows to capacity + capacity div 2 + 1 and never
 // shrinks before the dataset closes. Slots past the count are spare. The slots live in chunks,
@@ -113,6 +115,11 @@ class TZCustomDataSet : public db::TDataSet {
   // Text, whole-number, boolean and float fields: their values are stored as the fields answer
   // them. The other kinds convert on the way out, and answer false here.
   bool StoredFieldValue(const db::TField* field, db::TStoredValue& value) override;
+  // StoredFieldValue of each of `n` fields of the current record, reading the record once (for a
+  // writer that walks many records): emLugar[i] says what StoredFieldValue answers for fields[i],
+  // and valores[i] is then its value.
+  void StoredFieldValues(const db::TField* const* fields, size_t n, db::TStoredValue* valores,
+                         bool* emLugar);
   // Any bookmark holding at least one byte; it is not checked against the records.
   bool BookmarkValid(const db::TBookmark& bookmark) override;
 
@@ -126,6 +133,10 @@ class TZCustomDataSet : public db::TDataSet {
   // prepared it (db::TField::PrepareValue), or null; a text is kept to the field's Size, as
   // every write keeps it, and its bytes must stay where they are until the record is appended.
   void GravarDireto(const db::TField* field, const db::TStoredValue& valor);
+  // The same for a text of a text field, as the field prepared it (db::TStringField's
+  // AssignedText), and for a whole number of the field's stored kind `tipo`, checked by the field.
+  void GravarTextoDireto(const db::TField* field, std::string_view texto);
+  void GravarInteiroDireto(const db::TField* field, uint16_t tipo, int64_t valor);
   // Stores the record built as a post of an insert stores its record, and makes it current.
   void AnexarDireto();
   // After the appends: the window moves onto the current record, as after a post.
@@ -210,6 +221,7 @@ class TZCustomDataSet : public db::TDataSet {
   // Stores a record built for a posted insert at the end, and makes it current.
   void ArmazenarInsercao(TBufferRecord& copia);
   TBufferRecord FRegistroBusca;  // scratch record of the fetch-on-demand path
+  std::vector<db::TStoredValue> FValoresLidos;  // StoredFieldValues' scratch, by value
   // The values of the record a direct append is building, by field; their texts are the
   // caller's until the record is appended.
   std::vector<db::TStoredValue> FValoresDiretos;

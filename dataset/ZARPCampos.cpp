@@ -150,6 +150,32 @@ int64_t LerInteiro(const uint8_t* p, TKind k) {
   }
 }
 
+// Copies n bytes. A short text is copied in a few fixed-size moves that the compiler makes
+// inline: some C runtimes' memcpy costs more per call than such a text takes to copy, and a load
+// copies every text it stores.
+void CopiarBytes(uint8_t* d, const char* s, size_t n) {
+  if (n > 64) {
+    std::memcpy(d, s, n);
+  } else if (n >= 32) {
+    std::memcpy(d, s, 32);
+    std::memcpy(d + n - 32, s + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 2);
+    std::memcpy(d + n - 2, s + n - 2, 2);
+  } else if (n) {
+    d[0] = static_cast<uint8_t>(s[0]);
+  }
+}
+
 // Bytes of the encoding of a value seen in place (a wide text's bytes are its units).
 size_t TamanhoCodificado(const db::TStoredValue& v) {
   const TKind k = KindDe(v.type);
@@ -171,7 +197,7 @@ uint8_t* Codificar(uint8_t* p, const db::TStoredValue& v) {
       const size_t n = k == kUString ? v.text.size() / 2 : v.text.size();
       const size_t bytes = k == kUString ? 2 * n : n;
       p = EscreverComprimento(p, n);
-      if (bytes) std::memcpy(p, v.text.data(), bytes);
+      CopiarBytes(p, v.text.data(), bytes);
       return p + bytes;
     }
     case kMarcado:
@@ -227,15 +253,35 @@ void TArenaCampos::Esvaziar() {
   for (const TPedaco& p : pedacos_) reservado_ += p.tamanho;
 }
 
+size_t TCampos::Capacidade() const {
+  uint32_t c;
+  std::memcpy(&c, dados_ - kCabeca, 4);
+  return c;
+}
+
+uint8_t* TCampos::NovoBloco(size_t capacidade) {
+  if (capacidade > kMaxBytesCampos) throw std::length_error("record too large");
+  auto* bloco = new uint8_t[kCabeca + capacidade];
+  const auto c = static_cast<uint32_t>(capacidade);
+  std::memcpy(bloco, &c, 4);
+  return bloco + kCabeca;
+}
+
+void TCampos::Liberar() {
+  if (proprio_) delete[](dados_ - kCabeca);
+}
+
+void TCampos::Adotar(uint8_t* novo) {
+  Liberar();
+  dados_ = novo;
+  proprio_ = 1;
+}
+
 void TCampos::Reservar(size_t n, size_t manter) {
   if (n <= Espaco()) return;
-  // No record holds more than a 32-bit size: texts are at most a field's Size each.
-  if (n > UINT32_MAX) throw std::length_error("record too large");
-  auto* novo = new uint8_t[n];
+  uint8_t* novo = NovoBloco(n);
   if (manter) std::memcpy(novo, dados_, manter);
-  if (capacidade_) delete[] dados_;
-  dados_ = novo;
-  capacidade_ = static_cast<uint32_t>(n);
+  Adotar(novo);
 }
 
 void TCampos::Inicializar(int n) {
@@ -253,8 +299,11 @@ void TCampos::Atribuir(const TCampos& o) {
 
 void TCampos::Trocar(TCampos& o) noexcept {
   std::swap(dados_, o.dados_);
-  std::swap(tamanho_, o.tamanho_);
-  std::swap(capacidade_, o.capacidade_);
+  const uint32_t tamanho = tamanho_, proprio = proprio_;
+  tamanho_ = o.tamanho_;
+  proprio_ = o.proprio_;
+  o.tamanho_ = tamanho;
+  o.proprio_ = proprio;
 }
 
 TCampos TCampos::Compacto(TArenaCampos& arena) const {
@@ -280,15 +329,15 @@ int TCampos::Count() const {
   return n;
 }
 
-bool TCampos::Ler(int i, db::TStoredValue& valor) const {
-  const size_t inicio = Inicio(i);
-  if (inicio == kNenhum) return false;
-  const uint8_t* p = dados_ + inicio;
+namespace {
+
+// The value whose encoding starts at p, seen in place.
+void Decodificar(const uint8_t* p, db::TStoredValue& valor) {
   const auto k = static_cast<TKind>(p[0]);
   valor = db::TStoredValue{};
   if (k == kMarcado) {
     valor.type = static_cast<uint16_t>(p[1] | p[2] << 8);
-    return true;
+    return;
   }
   valor.type = kDescricoes[k].code;
   if (Inteiro(k)) {
@@ -300,7 +349,22 @@ bool TCampos::Ler(int i, db::TStoredValue& valor) const {
     const uint8_t* texto = LerComprimento(p + 1, n);
     valor.text = std::string_view(reinterpret_cast<const char*>(texto), k == kUString ? 2 * n : n);
   }
+}
+
+}  // namespace
+
+bool TCampos::Ler(int i, db::TStoredValue& valor) const {
+  const size_t inicio = Inicio(i);
+  if (inicio == kNenhum) return false;
+  Decodificar(dados_ + inicio, valor);
   return true;
+}
+
+int TCampos::LerTodos(db::TStoredValue* valores, int max) const {
+  int n = 0;
+  for (size_t p = 0; p < tamanho_ && n < max; p += Tamanho(dados_ + p))
+    Decodificar(dados_ + p, valores[n++]);
+  return n;
 }
 
 rt::Variant TCampos::Valor(int i) const {
@@ -336,15 +400,14 @@ void TCampos::Substituir(int i, size_t n, F&& escrever) {
   const size_t total = tamanho_ - antigo + n;
   if (total > Espaco()) {
     // A new block: what comes before, the new value, what comes after.
-    const size_t capacidade = std::max<size_t>(total, capacidade_ + capacidade_ / 2);
-    if (capacidade > UINT32_MAX) throw std::length_error("record too large");
-    auto* novo = new uint8_t[capacidade];
+    const size_t atual = proprio_ ? Capacidade() : 0;
+    const size_t capacidade =
+        std::min(std::max<size_t>(total, atual + atual / 2), std::max(total, kMaxBytesCampos));
+    uint8_t* novo = NovoBloco(capacidade);
     std::memcpy(novo, dados_, inicio);
     escrever(novo + inicio);
     std::memcpy(novo + inicio + n, dados_ + inicio + antigo, resto);
-    if (capacidade_) delete[] dados_;
-    dados_ = novo;
-    capacidade_ = static_cast<uint32_t>(capacidade);
+    Adotar(novo);
   } else {
     uint8_t* p = dados_;
     if (n != antigo) std::memmove(p + inicio + n, p + inicio + antigo, resto);
@@ -395,7 +458,7 @@ TCampos TCampos::Montar(TArenaCampos& arena, const db::TStoredValue* valores, in
   if (n <= 0) return c;
   size_t total = 0;
   for (int i = 0; i < n; ++i) total += TamanhoCodificado(valores[i]);
-  if (total > UINT32_MAX) throw std::length_error("record too large");
+  if (total > kMaxBytesCampos) throw std::length_error("record too large");
   uint8_t* p = arena.Alocar(total);
   c.dados_ = p;
   for (int i = 0; i < n; ++i) p = Codificar(p, valores[i]);

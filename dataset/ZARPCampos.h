@@ -50,9 +50,7 @@ class TArenaCampos {
 class TCampos {
  public:
   TCampos() = default;
-  ~TCampos() {
-    if (capacidade_) delete[] dados_;
-  }
+  ~TCampos() { Liberar(); }
   TCampos(const TCampos& o) { Atribuir(o); }
   TCampos& operator=(const TCampos& o) {
     if (this != &o) Atribuir(o);
@@ -78,6 +76,8 @@ class TCampos {
 
   // Value i in place; false when there is no value i.
   bool Ler(int i, db::TStoredValue& valor) const;
+  // The first values in place, at most `max` of them, in one walk of the block; answers how many.
+  int LerTodos(db::TStoredValue* valores, int max) const;
   // Value i as a variant of its kind (null when there is no value i).
   rt::Variant Valor(int i) const;
 
@@ -98,14 +98,26 @@ class TCampos {
   template <class F>
   void Substituir(int i, size_t n, F&& escrever);
   // Bytes that can be written without a new block: an arena's block cannot grow.
-  size_t Espaco() const { return capacidade_ ? capacidade_ : tamanho_; }
+  size_t Espaco() const { return proprio_ ? Capacidade() : tamanho_; }
   // Makes the block hold at least n bytes, keeping the first `manter` of them.
   void Reservar(size_t n, size_t manter);
+  // An owned block keeps its capacity in a header before its bytes, so that a stored record,
+  // whose block is almost always an arena's, pays nothing for it.
+  static constexpr size_t kCabeca = 8;
+  size_t Capacidade() const;
+  // Makes `novo` (from NovoBloco) the block, freeing an owned one.
+  void Adotar(uint8_t* novo);
+  static uint8_t* NovoBloco(size_t capacidade);
+  void Liberar();
 
-  // Owned (and freed here) when capacidade_ is not 0; otherwise a block of an arena, or none.
+  // Owned (and freed here) when proprio_; otherwise a block of an arena, or none. The size takes
+  // 31 bits (no record comes near 2 GB: texts are at most a field's Size each) and leaves the last
+  // 4 bytes of the object free for its holder (TBufferRecord keeps its record number there).
   uint8_t* dados_ = nullptr;
-  uint32_t tamanho_ = 0;
-  uint32_t capacidade_ = 0;
+  uint32_t tamanho_ : 31 = 0;
+  uint32_t proprio_ : 1 = 0;
 };
+// The largest record block.
+inline constexpr size_t kMaxBytesCampos = INT32_MAX;
 
 }  // namespace zarp

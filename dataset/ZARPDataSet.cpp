@@ -19,6 +19,10 @@ void TZARPDataSet::SetSomenteLeitura(bool value) {
 }
 
 void TZARPDataSet::NotificarOwner() {
+  if (FEmAnexoDireto) {
+    if (FDonoDireto) FDonoDireto->NotificarAlteracao(this);
+    return;
+  }
   rt::TComponent* owner = Owner();
   if (!owner) return;
   void* p = nullptr;
@@ -26,6 +30,16 @@ void TZARPDataSet::NotificarOwner() {
   // Held only for the call, and released even when the owner's handler fails.
   auto release = rt::ComPtr<IZARPOwnerDatasets>::Adopt(static_cast<IZARPOwnerDatasets*>(p));
   release->NotificarAlteracao(this);
+}
+
+IZARPOwnerDatasets* TZARPDataSet::DonoComAvisos() {
+  rt::TComponent* owner = Owner();
+  void* p = nullptr;
+  if (!owner || owner->QueryComponentInterface(IZARPOwnerDatasets::IID, &p) != rt::kOk || !p)
+    return nullptr;
+  // The reference the query gave goes back at once: the owner outlives what it owns.
+  auto dono = rt::ComPtr<IZARPOwnerDatasets>::Adopt(static_cast<IZARPOwnerDatasets*>(p));
+  return dono.Get();
 }
 
 void TZARPDataSet::AbrirNormal() {
@@ -61,7 +75,16 @@ bool TZARPDataSet::CondicoesAnexoDireto(const std::vector<db::TField*>& campos) 
 void TZARPDataSet::NovoRegistroDireto() {
   Guard();
   IniciarRegistroDireto();
+  if (!FEmAnexoDireto) {
+    FDonoDireto = DonoComAvisos();
+    FEmAnexoDireto = true;
+  }
   NotificarOwner();
+}
+
+void TZARPDataSet::FimAnexoDireto() {
+  FEmAnexoDireto = false;
+  FDonoDireto = nullptr;
 }
 
 // The guard runs before the event, so no Before handler runs for a refused operation.
@@ -110,6 +133,7 @@ void TZARPDataSet::InternalPost() {
 }
 
 void TZARPDataSet::InternalOpen() {
+  FimAnexoDireto();
   TZCustomDataSet::InternalOpen();
   FAberto = true;
   InternalInitFieldDefs();
@@ -117,6 +141,7 @@ void TZARPDataSet::InternalOpen() {
 }
 
 void TZARPDataSet::InternalClose() {
+  FimAnexoDireto();
   TZCustomDataSet::InternalClose();
   BindFields(false);
   FAberto = false;

@@ -10,6 +10,8 @@
 
 namespace zarp {
 
+struct IZARPOwnerDatasets;
+
 // A refused edit of a read-only dataset: a silent abort with an empty message.
 class EZARPSomenteLeitura : public rt::EAbort {
  public:
@@ -41,8 +43,12 @@ class TZARPDataSet : public TZCustomDataSet {
   // differently, so it answers false unless it says otherwise (answering CondicoesAnexoDireto).
   virtual bool PodeAnexarDireto(const std::vector<db::TField*>& campos);
   // Begins a record as an Insert begins it for the host: the read-only guard, then the owner's
-  // notice of an insert.
+  // notice of an insert. The owner's notice interface is asked for once per run of direct
+  // appends (the owner owns the dataset, so it outlives the run), not once per record.
   void NovoRegistroDireto();
+  // Ends the run for the notices, from the next one on the owner is asked again; a loader calls
+  // it when a section ends, loaded or failed.
+  void FimAnexoDireto();
 
  protected:
   // The conditions of PodeAnexarDireto other than the class.
@@ -69,8 +75,14 @@ class TZARPDataSet : public TZCustomDataSet {
     if (FSomenteLeitura) throw EZARPSomenteLeitura();
   }
 
+  // The owner's notice interface, or null when it offers none; no reference is kept.
+  IZARPOwnerDatasets* DonoComAvisos();
+
   bool FAberto = false;  // this class's own open flag
   bool FSomenteLeitura = false;
+  // While a run of direct appends goes on, the owner's notice interface asked at its start.
+  bool FEmAnexoDireto = false;
+  IZARPOwnerDatasets* FDonoDireto = nullptr;
 };
 
 }  // namespace zarp

@@ -137,15 +137,14 @@ class TStringField : public TField {
   bool CanPrepareValue() const override { return true; }
   void PrepareValue(const rt::Variant& value, TStoredValue& out,
                     std::string& scratch) const override;
+  // The text an assignment hands the dataset: up to its first zero byte (the dataset takes a
+  // zero-terminated text), cut to Size when Size is kMaxCutSize or less. PrepareValue's text; a
+  // loader that reads texts in place prepares them with it.
+  std::string_view AssignedText(std::string_view value) const;
 
  protected:
   void SetVarValue(const rt::Variant& value) override;
   int DefaultDisplayWidth() const override { return Size(); }
-
- private:
-  // The text an assignment hands the dataset: up to its first zero byte (the dataset takes a
-  // zero-terminated text), cut to Size when Size is kMaxCutSize or less.
-  std::string_view AssignedText(std::string_view value) const;
 };
 
 // 16-bit text of a declared Size (in UTF-16 units).
@@ -187,6 +186,11 @@ class TIntegerField : public TField {
   bool CanPrepareValue() const override { return true; }
   void PrepareValue(const rt::Variant& value, TStoredValue& out,
                     std::string& scratch) const override;
+  // The value as a 32-bit number, raising the range error when MinValue and MaxValue (or, when
+  // both are 0, the kind's own range) refuse it: every assignment's check, and PrepareValue's.
+  int32_t CheckRange(int64_t value) const;
+  // The type code of the values the field stores.
+  uint16_t VarType() const;
 
  protected:
   TIntegerField(rt::TComponent* owner, TFieldType type);
@@ -195,11 +199,7 @@ class TIntegerField : public TField {
   int32_t maxRange_ = INT32_MAX;
 
  private:
-  // The value as a 32-bit number, raising the range error when MinValue and MaxValue (or, when
-  // both are 0, the kind's own range) refuse it.
-  int32_t CheckRange(int64_t value) const;
   void Store(int32_t value);
-  uint16_t VarType() const;
 
   int32_t minValue_ = 0;
   int32_t maxValue_ = 0;

@@ -1,6 +1,8 @@
 // Saving, loading and clearing a sheet document's datasets, one stream section per dataset.
 #include "ficha/ZARPPersistencia.h"
 
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "dataset/ZARPDataSet.h"
@@ -54,8 +56,18 @@ void EscreverSecao(TZARPDataSet& ds, IZARPStream* stream) {
   int32_t n = 0;
   const int32_t ultimo = ds.RecNo();
   ds.First();
+  // Each record's values are read in place in one go; a field whose value the dataset cannot
+  // hand over so is written from its own value.
+  std::vector<db::TStoredValue> valores(campos.size());
+  std::unique_ptr<bool[]> emLugar(new bool[campos.size()]);
   while (!ds.Eof()) {
-    for (const db::TField* f : campos) EscreverValorCampo(stream, *f);
+    ds.StoredFieldValues(campos.data(), campos.size(), valores.data(), emLugar.get());
+    for (size_t i = 0; i < campos.size(); ++i) {
+      if (emLugar[i])
+        EscreverValorArmazenado(stream, valores[i]);
+      else
+        EscreverValorCampo(stream, *campos[i]);
+    }
     ++n;
     ds.Next();
   }
@@ -163,6 +175,139 @@ void AtribuirValor(db::TField& field, const rt::Variant& valor, TZARPDataSet* di
   }
 }
 
+// --- The quick form of direct appends ------------------------------------------------------------
+// A record of a direct append whose values all go where the quick path takes them is read in
+// place: its texts are prepared and stored from the reader's bytes, with no variant between. Any
+// other record (a value the field refuses, a record not in hand, a damaged count) is read value
+// by value, as before, with the same messages and failures.
+
+// Where the values of one column go on the quick path.
+struct TColunaRapida {
+  enum class TDestino : uint8_t { Nenhum, Texto, Inteiro };
+  TDestino destino = TDestino::Nenhum;  // Nenhum: read and dropped
+  bool texto = false;                   // the column's values are texts (a count, then bytes)
+  uint8_t largura = 0;                  // otherwise the bytes of a present value
+  const db::TField* field = nullptr;
+  const db::TStringField* campoTexto = nullptr;
+  const db::TIntegerField* campoInteiro = nullptr;
+};
+
+// The columns' plan for the quick path; false when some column's values need the value-by-value
+// path (a conversion, or a field that prepares its values otherwise).
+bool PlanoRapido(const std::vector<TZFieldDef>& colunas, std::vector<TColunaRapida>& plano) {
+  plano.assign(colunas.size(), TColunaRapida{});
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    const TZFieldDef& c = colunas[i];
+    TColunaRapida& p = plano[i];
+    p.texto = !LarguraDoValor(c.Tipo, p.largura);
+    if (!c.Field || c.Field->FieldKind() != db::TFieldKind::fkData) continue;
+    p.field = c.Field;
+    if (c.Tipo == rt::varString && typeid(*c.Field) == typeid(db::TStringField)) {
+      p.destino = TColunaRapida::TDestino::Texto;
+      p.campoTexto = static_cast<const db::TStringField*>(c.Field);
+    } else if (c.Tipo == rt::varInteger && (typeid(*c.Field) == typeid(db::TIntegerField) ||
+                                            typeid(*c.Field) == typeid(db::TSmallintField) ||
+                                            typeid(*c.Field) == typeid(db::TWordField))) {
+      p.destino = TColunaRapida::TDestino::Inteiro;
+      p.campoInteiro = static_cast<const db::TIntegerField*>(c.Field);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One column's value of the record being read in place.
+struct TLido {
+  bool presente;
+  int32_t inteiro;
+  std::string_view texto;
+};
+
+// Reads the values of one record from the bytes in hand (`n` at `p`) into `lidos`; answers the
+// bytes the record takes, or 0 when it is not whole in hand (`falta` then says how many bytes in
+// hand would let the reading get further). Integers are checked by their fields; a refused one
+// answers 0 with `falta` 0.
+size_t LerEmMao(const uint8_t* p, size_t n, const std::vector<TColunaRapida>& plano,
+                std::vector<TLido>& lidos, size_t& falta) {
+  size_t pos = 0;
+  falta = 0;
+  for (size_t i = 0; i < plano.size(); ++i) {
+    const TColunaRapida& c = plano[i];
+    TLido& l = lidos[i];
+    if (pos >= n) {
+      falta = pos + 1;
+      return 0;
+    }
+    l.presente = p[pos++] != 0;
+    if (!l.presente) continue;
+    if (c.texto) {
+      if (n - pos < 4) {
+        falta = pos + 4;
+        return 0;
+      }
+      const int32_t tamanho = Int32LE(p + pos);
+      // A negative count goes the value-by-value way, which reports it.
+      if (tamanho < 0) return 0;
+      pos += 4;
+      if (n - pos < static_cast<size_t>(tamanho)) {
+        falta = pos + static_cast<size_t>(tamanho);
+        return 0;
+      }
+      l.texto =
+          std::string_view(reinterpret_cast<const char*>(p + pos), static_cast<size_t>(tamanho));
+      pos += static_cast<size_t>(tamanho);
+      continue;
+    }
+    if (n - pos < c.largura) {
+      falta = pos + c.largura;
+      return 0;
+    }
+    if (c.destino == TColunaRapida::TDestino::Inteiro) {
+      l.inteiro = Int32LE(p + pos);
+      // A refused value is read again value by value, which reports it.
+      try {
+        c.campoInteiro->CheckRange(l.inteiro);
+      } catch (const rt::Exception&) {
+        return 0;
+      }
+    }
+    pos += c.largura;
+  }
+  return pos;
+}
+
+// The record read in place into the dataset's record being built; false, with nothing read, when
+// it must be read value by value.
+bool LerRegistroRapido(TLeitorStream& leitor, const std::vector<TColunaRapida>& plano,
+                       std::vector<TLido>& lidos, TZARPDataSet& direto) {
+  size_t n = 0;
+  const uint8_t* p = leitor.EmMao(n);
+  size_t falta = 0;
+  size_t bytes = LerEmMao(p, n, plano, lidos, falta);
+  // A record that straddles two blocks: the bytes in hand grow until it is whole.
+  while (bytes == 0 && falta > n) {
+    if (!leitor.Garantir(falta)) return false;
+    p = leitor.EmMao(n);
+    bytes = LerEmMao(p, n, plano, lidos, falta);
+  }
+  if (bytes == 0) return false;
+  for (size_t i = 0; i < plano.size(); ++i) {
+    const TColunaRapida& c = plano[i];
+    const TLido& l = lidos[i];
+    if (c.destino == TColunaRapida::TDestino::Nenhum) continue;
+    if (!l.presente)
+      direto.GravarDireto(c.field, db::TStoredValue{});
+    else if (c.destino == TColunaRapida::TDestino::Texto)
+      direto.GravarTextoDireto(c.field, c.campoTexto->AssignedText(l.texto));
+    else
+      direto.GravarInteiroDireto(c.field, c.campoInteiro->VarType(), l.inteiro);
+  }
+  // The texts stay in hand until the record is appended: nothing is read before that.
+  leitor.Avancar(bytes);
+  return true;
+}
+
 // Takes back what a failed section put into its target (the record being inserted and those it
 // appended), so a failed load leaves exactly the sections before the failure. If taking back
 // fails too, the section's own failure is still the one reported.
@@ -250,6 +395,17 @@ void CarregarDataSet(TZARPDataSet* alvo, TLeitorStream& leitor, std::u16string_v
         if (c.Field && c.Field->FieldKind() == db::TFieldKind::fkData) campos.push_back(c.Field);
       if (alvo->PodeAnexarDireto(campos)) direto = alvo;
     }
+    // The run of direct appends ends with the section, loaded or failed.
+    struct TFimAnexo {
+      TZARPDataSet* ds;
+      ~TFimAnexo() {
+        if (ds) ds->FimAnexoDireto();
+      }
+    } fimAnexo{direto};
+    std::vector<TColunaRapida> plano;
+    std::vector<TLido> lidos;
+    const bool rapido = direto && PlanoRapido(colunas, plano);
+    if (rapido) lidos.resize(plano.size());
     lugar.parte = TParte::Registro;
     lugar.total = r;
     // One value per column, so that each keeps its kind from record to record and a text is
@@ -262,6 +418,10 @@ void CarregarDataSet(TZARPDataSet* alvo, TLeitorStream& leitor, std::u16string_v
         direto->NovoRegistroDireto();
       else if (alvo)
         alvo->Insert();
+      if (rapido && LerRegistroRapido(leitor, plano, lidos, *direto)) {
+        direto->AnexarDireto();
+        continue;
+      }
       for (size_t i = 0; i < colunas.size(); ++i) {
         const TZFieldDef& c = colunas[i];
         LerValorCampo(leitor, c.Tipo, valores[i]);

@@ -85,8 +85,9 @@ void EscreverTexto(IZARPStream* stream, const rt::Variant& v) {
     EscreverString(stream, v.AsString());
 }
 
-// The value as the dataset holds it, of the field's own kind: nothing is copied or converted.
-void EscreverArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
+}  // namespace
+
+void EscreverValorArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
   if (v.type == rt::varNull) {
     stream->Write(&kAusente, 1);
     return;
@@ -117,13 +118,11 @@ void EscreverArmazenado(IZARPStream* stream, const db::TStoredValue& v) {
   }
 }
 
-}  // namespace
-
 void EscreverValorCampo(IZARPStream* stream, const db::TField& field) {
   // Read in place where the dataset can; otherwise the field's own value.
   db::TStoredValue armazenado;
   if (field.DataSet() && field.DataSet()->StoredFieldValue(&field, armazenado)) {
-    EscreverArmazenado(stream, armazenado);
+    EscreverValorArmazenado(stream, armazenado);
     return;
   }
   const rt::Variant v = field.AsVariant();
@@ -250,6 +249,21 @@ void TLeitorStream::LerDoHost(void* destino, int64_t n) {
   pos_ = static_cast<size_t>(n);
 }
 
+bool TLeitorStream::Garantir(size_t n) {
+  const size_t emMao = fim_ - pos_;
+  if (n <= emMao) return true;
+  if (n > kMaxEmMao || static_cast<int64_t>(n) > Restantes()) return false;
+  const size_t tamanho = std::max(static_cast<size_t>(kBloco), n);
+  if (buffer_.size() < tamanho) buffer_.resize(tamanho);
+  if (emMao) std::memmove(buffer_.data(), buffer_.data() + pos_, emMao);
+  // n is at most what remains, so the host has the n - emMao bytes that are missing.
+  const auto mais = static_cast<size_t>(std::min(static_cast<int64_t>(tamanho - emMao), noHost_));
+  Transferir(buffer_.data() + emMao, static_cast<int64_t>(mais));
+  pos_ = 0;
+  fim_ = emMao + mais;
+  return true;
+}
+
 void ExigirRegistros(TLeitorStream& leitor, int32_t registros, int32_t colunas) {
   // Only a dataset without data fields writes a section without columns, and such a dataset has
   // no controls to add records through: a real sheet's are empty, and a thousand is already far
@@ -327,6 +341,37 @@ void LerValorCampo(TLeitorStream& leitor, uint16_t tipo, rt::Variant& valor) {
       valor = rt::Variant::Null();
       break;
   }
+}
+
+bool LarguraDoValor(uint16_t tipo, uint8_t& largura) {
+  switch (tipo) {
+    case rt::varString:
+    case rt::varArray:
+      return false;
+    case rt::varShortInt:
+    case rt::varByte:
+      largura = 1;
+      break;
+    case rt::varSmallint:
+    case rt::varWord:
+    case rt::varBoolean:
+      largura = 2;
+      break;
+    case rt::varInteger:
+    case rt::varSingle:
+      largura = 4;
+      break;
+    case rt::varInt64:
+    case rt::varDouble:
+    case rt::varDate:
+    case rt::varCurrency:
+      largura = 8;
+      break;
+    default:
+      largura = 0;  // a code without an encoding
+      break;
+  }
+  return true;
 }
 
 }  // namespace zarp

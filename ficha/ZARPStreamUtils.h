@@ -19,9 +19,16 @@
 
 namespace db {
 class TField;
-}
+struct TStoredValue;
+}  // namespace db
 
 namespace zarp {
+
+// The 32-bit value whose little-endian bytes start at p.
+inline int32_t Int32LE(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
+}
 
 // A sheet stream that ends before a value it promises, or carries a count that cannot be right.
 // Detalhe() says what was wrong, without the place; the loader names the place.
@@ -51,6 +58,9 @@ void EscreverString(IZARPStream* stream, std::string_view texto);
 // The current value of one field of its dataset's current record: a presence byte, then the
 // encoding of the field's column code. Blob fields write their content as a string.
 void EscreverValorCampo(IZARPStream* stream, const db::TField& field);
+// A field's value as its dataset holds it in place (db::TDataSet::StoredFieldValue), of the
+// field's own kind: what EscreverValorCampo writes for it, with nothing copied or converted.
+void EscreverValorArmazenado(IZARPStream* stream, const db::TStoredValue& valor);
 // One value labelled with `tipo`: a presence byte, then the code's encoding (nothing for a code
 // without one). The field writer above and the sheet tool share it.
 void EscreverValor(IZARPStream* stream, uint16_t tipo, const rt::Variant& valor);
@@ -111,8 +121,7 @@ class TLeitorStream {
   int32_t LerInt32() {
     uint8_t b[4];
     Ler(b, 4);
-    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                uint32_t{b[3]} << 24);
+    return Int32LE(b);
   }
   uint16_t LerUInt16() {
     uint8_t b[2];
@@ -126,6 +135,21 @@ class TLeitorStream {
     for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
     return v;
   }
+
+  // The bytes in hand, for a caller that reads a whole item in place: `n` of them from the answer
+  // on; they stay where they are until the next read (or Garantir). Avancar consumes the first
+  // `n` of them, which must be in hand.
+  const uint8_t* EmMao(size_t& n) const {
+    n = fim_ - pos_;
+    return buffer_.data() + pos_;
+  }
+  void Avancar(size_t n) { pos_ += n; }
+  // Brings at least n bytes into hand (the bytes in hand move to the front of the block, and the
+  // host fills the rest of it), so that an item that straddles two blocks can be read in place.
+  // False, with nothing changed, when fewer than n bytes remain or n is past what is ever held
+  // in hand at once (kMaxEmMao).
+  bool Garantir(size_t n);
+  static constexpr size_t kMaxEmMao = 1024 * 1024;
 
   // Raises EStreamFicha unless `count` items of at least `minimo` bytes each, then `depois`
   // bytes, can still follow: a hostile count fails here, before anything is allocated for it.
@@ -161,5 +185,8 @@ void LerStringEm(TLeitorStream& leitor, std::string& texto);
 // without an encoding has no bytes after its presence byte and reads as null. A text read into a
 // value that already holds text reuses its storage.
 void LerValorCampo(TLeitorStream& leitor, uint16_t tipo, rt::Variant& valor);
+// The bytes after the presence byte of a present value that the stream labels with `tipo`, as
+// LerValorCampo reads them, in `largura`; false for a text (a count, then that many bytes).
+bool LarguraDoValor(uint16_t tipo, uint8_t& largura);
 
 }  // namespace zarp

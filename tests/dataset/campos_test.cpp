@@ -203,6 +203,20 @@ TEST(ValorArmazenado, ReadsInPlaceWhatTheFieldAnswers) {
   EXPECT_FALSE(t.ds->StoredFieldValue(preco, v));
   EXPECT_FALSE(t.ds->StoredFieldValue(calc, v));
 
+  // Read all at once (one walk of the record), each answers as it does alone.
+  const db::TField* campos[] = {calc, flag, t.nome, preco, t.num};
+  db::TStoredValue valores[5];
+  bool emLugar[5];
+  t.ds->StoredFieldValues(campos, 5, valores, emLugar);
+  for (int i = 0; i < 5; ++i) {
+    const bool sozinho = t.ds->StoredFieldValue(campos[i], v);
+    EXPECT_EQ(emLugar[i], sozinho) << i;
+    if (!sozinho) continue;
+    EXPECT_EQ(valores[i].type, v.type) << i;
+    EXPECT_EQ(valores[i].integer, v.integer) << i;
+    EXPECT_EQ(valores[i].text, v.text) << i;
+  }
+
   // During an edit it is the working copy; after a cancel the stored value again.
   t.ds->Edit();
   t.nome->SetAsString("outro");

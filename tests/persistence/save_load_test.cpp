@@ -516,6 +516,56 @@ TEST(DirectAppends, CheckAndCutEveryValueAsTheInsertAndPostPathDoes) {
   EXPECT_EQ(CarregarEm(direta, e.bytes).registros, a.registros);
 }
 
+// Columns that all go straight to their fields (texts to text fields, whole numbers to integer
+// fields, in another order than the fields' and with one that names no field) are read in place;
+// the records, messages and notices are still those of inserting and posting, whether a record
+// lies inside one of the reader's blocks, straddles two, or holds a text too long to hold in hand.
+TEST(DirectAppends, RecordsReadInPlaceGiveWhatInsertingAndPostingGives) {
+  Escritor e;
+  e.Str("T").I32(5).Coluna("p", 3).Coluna("sobra", 256).Coluna("longo", 256).Coluna("n", 3);
+  e.Coluna("curto", 256);
+  const int kRegistros = 3000;
+  e.I32(kRegistros);
+  for (int i = 0; i < kRegistros; ++i) {
+    if (i % 7 == 3)
+      e.Nulo();
+    else
+      e.Int(i % 101 == 0 ? 70000 : i - 1500);  // past a smallint now and then
+    if (i == 1000)
+      e.Texto(std::string(200000, 's'));  // more than a block, less than what is held in hand
+    else if (i == 2000)
+      e.Texto(std::string(1100000, 'S'));  // more than is ever held in hand
+    else
+      e.Texto(std::string(static_cast<size_t>(i % 13), 'z'));
+    if (i == 1500)
+      e.Texto(std::string(70000, 'L'));  // cut at the field's Size
+    else if (i % 11 == 0)
+      e.Nulo();
+    else
+      e.Texto("longo " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), '-'));
+    e.Int(i % 97 == 0 ? 100 : i % 100);  // 100 is refused
+    e.Texto(i % 5 == 0 ? std::string("a\0b", 3) : std::string(static_cast<size_t>(i % 6), 'c'));
+  }
+  e.I32(kRegistros - 1);
+
+  FichaDireta direta(false), lenta(true);
+  const TCarga a = CarregarEm(direta, e.bytes);
+  const TCarga b = CarregarEm(lenta, e.bytes);
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(a.registros.size(), static_cast<size_t>(kRegistros));
+  EXPECT_EQ(a.registros[3], "ccc|longo 3---|3|<null>");
+  EXPECT_EQ(a.registros[5], "a|longo 5-----|5|-1495");
+  EXPECT_EQ(a.registros[11], "ccc|<null>|11|-1489");
+  EXPECT_EQ(a.registros[97], "c|longo 97" + std::string(17, '-') + "|<null>|-1403");
+  EXPECT_EQ(a.registros[1500], "a|" + std::string(9000, 'L') + "|0|0");
+  // 31 refused numbers of n, 30 of p (those of the records whose p is null are not counted).
+  size_t refusados = 0;
+  for (int i = 0; i < kRegistros; ++i) refusados += (i % 97 == 0) + (i % 101 == 0 && i % 7 != 3);
+  EXPECT_EQ(a.mensagens.size(), refusados);
+  EXPECT_EQ(a.avisos, kRegistros);
+  EXPECT_EQ(a.recNo, kRegistros - 1);
+}
+
 TEST(DirectAppends, AReadOnlyTableIsRefusedAsAnInsertRefusesIt) {
   FichaDireta ficha(false);
   ficha.t->Append();

@@ -226,6 +226,22 @@ TEST(StreamLerValor, CodesWithoutAnEncodingReadOnlyTheirPresenceByteAsNull) {
   }
 }
 
+// What a loader that reads values in place skips for each code is what LerValorCampo reads.
+TEST(StreamLerValor, EachCodesWidthIsWhatReadingItTakes) {
+  for (int tipo = 0; tipo <= 8200; ++tipo) {
+    const auto t = static_cast<uint16_t>(tipo);
+    uint8_t largura = 99;
+    Bytes bytes = B({1, 3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0});
+    int64_t sobra = -1;
+    Lido(bytes, t, &sobra);
+    const auto lidos = static_cast<int64_t>(bytes.size()) - sobra - 1;
+    if (LarguraDoValor(t, largura))
+      EXPECT_EQ(lidos, largura) << tipo;
+    else
+      EXPECT_EQ(lidos, 7) << tipo;  // the count and its three bytes
+  }
+}
+
 // --- One section --------------------------------------------------------------------------------
 
 class ExemploDados : public ::testing::Test {
