@@ -267,10 +267,6 @@ uint8_t* TCampos::NovoBloco(size_t capacidade) {
   return bloco + kCabeca;
 }
 
-void TCampos::Liberar() {
-  if (proprio_) delete[](dados_ - kCabeca);
-}
-
 void TCampos::Adotar(uint8_t* novo) {
   Liberar();
   dados_ = novo;

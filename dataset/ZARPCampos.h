@@ -108,7 +108,9 @@ class TCampos {
   // Makes `novo` (from NovoBloco) the block, freeing an owned one.
   void Adotar(uint8_t* novo);
   static uint8_t* NovoBloco(size_t capacidade);
-  void Liberar();
+  void Liberar() {
+    if (proprio_) delete[](dados_ - kCabeca);
+  }
 
   // Owned (and freed here) when proprio_; otherwise a block of an arena, or none. The size takes
   // 31 bits (no record comes near 2 GB: texts are at most a field's Size each) and leaves the last
