@@ -77,6 +77,19 @@ Execucao Rodar(const std::string& argumentos) {
 
 class DemoHost : public ::testing::Test {
  protected:
+  // This program holds a window of its own while it runs the hosts: without a display of its
+  // own, Wine's X server ends with its last client, and one host ending before the next starts
+  // would leave the next without a display to make windows on.
+  static void SetUpTestSuite() {
+    janelaPropria = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (janelaPropria) DestroyWindow(janelaPropria);
+    janelaPropria = nullptr;
+  }
+  static inline HWND janelaPropria = nullptr;
+
   void SetUp() override {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
