@@ -396,9 +396,9 @@ void TCampos::Substituir(int i, size_t n, F&& escrever) {
   const size_t total = tamanho_ - antigo + n;
   if (total > Espaco()) {
     // A new block: what comes before, the new value, what comes after.
+    if (total > kMaxBytesCampos) throw std::length_error("record too large");
     const size_t atual = proprio_ ? Capacidade() : 0;
-    const size_t capacidade =
-        std::min(std::max<size_t>(total, atual + atual / 2), std::max(total, kMaxBytesCampos));
+    const size_t capacidade = std::min(std::max(total, atual + atual / 2), kMaxBytesCampos);
     uint8_t* novo = NovoBloco(capacidade);
     std::memcpy(novo, dados_, inicio);
     escrever(novo + inicio);

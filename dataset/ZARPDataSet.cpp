@@ -23,23 +23,16 @@ void TZARPDataSet::NotificarOwner() {
     if (FDonoDireto) FDonoDireto->NotificarAlteracao(this);
     return;
   }
-  rt::TComponent* owner = Owner();
-  if (!owner) return;
-  void* p = nullptr;
-  if (owner->QueryComponentInterface(IZARPOwnerDatasets::IID, &p) != rt::kOk || !p) return;
   // Held only for the call, and released even when the owner's handler fails.
-  auto release = rt::ComPtr<IZARPOwnerDatasets>::Adopt(static_cast<IZARPOwnerDatasets*>(p));
-  release->NotificarAlteracao(this);
+  if (rt::ComPtr<IZARPOwnerDatasets> dono = ConsultarDono()) dono->NotificarAlteracao(this);
 }
 
-IZARPOwnerDatasets* TZARPDataSet::DonoComAvisos() {
+rt::ComPtr<IZARPOwnerDatasets> TZARPDataSet::ConsultarDono() {
   rt::TComponent* owner = Owner();
   void* p = nullptr;
   if (!owner || owner->QueryComponentInterface(IZARPOwnerDatasets::IID, &p) != rt::kOk || !p)
-    return nullptr;
-  // The reference the query gave goes back at once: the owner outlives what it owns.
-  auto dono = rt::ComPtr<IZARPOwnerDatasets>::Adopt(static_cast<IZARPOwnerDatasets*>(p));
-  return dono.Get();
+    return {};
+  return rt::ComPtr<IZARPOwnerDatasets>::Adopt(static_cast<IZARPOwnerDatasets*>(p));
 }
 
 void TZARPDataSet::AbrirNormal() {
@@ -76,7 +69,8 @@ void TZARPDataSet::NovoRegistroDireto() {
   Guard();
   IniciarRegistroDireto();
   if (!FEmAnexoDireto) {
-    FDonoDireto = DonoComAvisos();
+    // The reference the query gave goes back at once: the owner outlives what it owns.
+    FDonoDireto = ConsultarDono().Get();
     FEmAnexoDireto = true;
   }
   NotificarOwner();

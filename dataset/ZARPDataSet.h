@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataset/ZARPBaseDataSet.h"
+#include "runtime/Com.h"
 #include "runtime/Exception.h"
 
 namespace zarp {
@@ -75,8 +76,8 @@ class TZARPDataSet : public TZCustomDataSet {
     if (FSomenteLeitura) throw EZARPSomenteLeitura();
   }
 
-  // The owner's notice interface, or null when it offers none; no reference is kept.
-  IZARPOwnerDatasets* DonoComAvisos();
+  // The owner's notice interface, with the reference its query gave, or null when it offers none.
+  rt::ComPtr<IZARPOwnerDatasets> ConsultarDono();
 
   bool FAberto = false;  // this class's own open flag
   bool FSomenteLeitura = false;
